@@ -74,27 +74,27 @@ private Q_SLOTS:
     void addressesAreRead()
     {
         const PostgresAddress full =
-            PostgresAddress::of(u"postgresql://ana:s%40l@db.estudio:5433/aduana?schema=insumos"_s);
+            PostgresAddress::of(u"postgresql://puesto:s%40l@db.estudio:5433/aduana?schema=insumos"_s);
         QCOMPARE(full.host, u"db.estudio"_s);
         QCOMPARE(full.port, 5433);
-        QCOMPARE(full.user, u"ana"_s);
+        QCOMPARE(full.user, u"puesto"_s);
         QCOMPARE(full.password, u"s@l"_s);
         QCOMPARE(full.database, u"aduana"_s);
         QCOMPARE(full.schema, u"insumos"_s);
         const PostgresAddress socket =
-            PostgresAddress::of(u"postgresql:///aduana?host=/run/con%20blanco&port=5&user=luz"_s);
+            PostgresAddress::of(u"postgresql:///aduana?host=/run/con%20blanco&port=5&user=otro"_s);
         QCOMPARE(socket.host, u"/run/con blanco"_s);
         QCOMPARE(socket.port, 5);
-        QCOMPARE(socket.user, u"luz"_s);
+        QCOMPARE(socket.user, u"otro"_s);
         QCOMPARE(socket.schema, u"public"_s);
     }
 
     void whatIsNoAddressIsRefused_data()
     {
         QTest::addColumn<QString>("url");
-        QTest::newRow("no database") << u"postgresql://ana@db"_s;
-        QTest::newRow("no schema's name") << u"postgresql://ana@db/aduana?schema="_s;
-        QTest::newRow("a setting that is none") << u"postgresql://ana@db/aduana?esquema=x"_s;
+        QTest::newRow("no database") << u"postgresql://puesto@db"_s;
+        QTest::newRow("no schema's name") << u"postgresql://puesto@db/aduana?schema="_s;
+        QTest::newRow("a setting that is none") << u"postgresql://puesto@db/aduana?esquema=x"_s;
         QTest::newRow("no port") << u"postgresql:///aduana?port=x"_s;
     }
 
